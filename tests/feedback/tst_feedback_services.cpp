@@ -1,0 +1,584 @@
+// The launcher's services on the wire: feedback, operational events, error
+// reports, and where they are reached.
+#include "ClosedPort.h"
+#include "FakeSystem.h"
+#include "LoopbackHttpServer.h"
+#include "async/WaitForTask.h"
+#include "catalog/ManifestClient.h"
+#include "errors/LauncherError.h"
+#include "feedback/Feedback.h"
+#include "monitoring/Monitoring.h"
+#include "net/ServiceEndpoints.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+using Server = LoopbackHttpServer;
+
+namespace {
+
+const char dsnVariable[] = "VANTREL_LAUNCHER_SENTRY_DSN";
+const QString publicKey = QStringLiteral("f3a9c0d1e2b34c5d8e7f60a1b2c3d4e5");
+const QByteArray sentryAuth = "Sentry sentry_version=7, sentry_client=vantrel-launcher/0.1.0, sentry_key=" + publicKey.toLatin1();
+
+FeedbackSubmissionRequest feedbackRequest(bool full)
+{
+    FeedbackSubmissionRequest r;
+    r.clientRequestId = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    r.type = full ? FeedbackType::improvement : FeedbackType::bug;
+    r.title = QStringLiteral("Faster installs");
+    r.description = QStringLiteral("Downloads could resume.\nZażółć gęślą jaźń");
+    r.diagnostics = {QStringLiteral("14.5.0"), QStringLiteral("0.1.0"), QStringLiteral("pl"), QStringLiteral("multiAppCatalog"), 4, 3, 1};
+    if (full) {
+        r.appId = QStringLiteral("notes");
+        r.diagnostics.selectedAppId = QStringLiteral("notes");
+        r.diagnostics.selectedAppName = QStringLiteral("Notes");
+        r.diagnostics.selectedAppVersion = QStringLiteral("1.2.0");
+    }
+    return r;
+}
+
+LauncherOperationalEvent operationalEvent(bool full)
+{
+    if (!full)
+        return {QStringLiteral("install_started"), std::nullopt, std::nullopt, QStringLiteral("started"), std::nullopt};
+    return {QStringLiteral("install_failed"), QStringLiteral("notes"), QStringLiteral("1.2.0"), QStringLiteral("failed"),
+            QStringLiteral("The archive checksum did not match.")};
+}
+
+// A server that fails in the named way, or answers with the status.
+Server::Response answer(const QString &failure, int status = 200)
+{
+    Server::Response r = Server::Response::json(status, R"({"ok":true,"issue":{"id":"1"}})");
+    r.stall = failure == QLatin1String("stall");
+    if (failure == QLatin1String("500"))
+        r = Server::Response::text(500, "<html>down</html>", "text/html");
+    if (failure == QLatin1String("drop"))
+        r.closeAfterBytes = 3;
+    if (failure == QLatin1String("trickle"))
+        r.stallAfterBytes = 10;
+    return r;
+}
+
+QString dsnFor(quint16 port, const QString &path = QStringLiteral("/7"))
+{
+    return QStringLiteral("http://%1@127.0.0.1:%2%3").arg(publicKey).arg(port).arg(path);
+}
+
+// A reporter over the DSN the environment names (null: none).
+std::unique_ptr<LauncherErrorReporter> reporterFor(const QString &dsn, int timeLimitMs = 10000)
+{
+    if (dsn.isNull())
+        qunsetenv(dsnVariable);
+    else
+        qputenv(dsnVariable, dsn.toUtf8());
+    auto reporter = std::make_unique<LauncherErrorReporter>(LauncherErrorReporter::dsnFromEnvironment());
+    reporter->setReportTimeLimitMs(timeLimitMs);
+    return reporter;
+}
+
+QJsonObject jsonBody(const Server::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+const QMap<QString, QString> installContext{{"flow", "install"}, {"app", "notes"}, {"version", "1.2.0"}};
+
+}  // namespace
+
+class TestFeedbackServices : public QObject
+{
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_session;
+
+private Q_SLOTS:
+    void init()
+    {
+        for (const char *variable : {dsnVariable, "VANTREL_API_URL", "VANTREL_MANIFEST_URL"})
+            qunsetenv(variable);
+    }
+    void cleanup() { init(); }
+
+    void wireFormat_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("language");  // feedback: the chosen one; events: the system's (null: none)
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("localeHeader");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("feedback, every member") << "feedback" << true << "" << "pl" << QByteArray("/api/feedback") << QByteArray("pl")
+                                                << QByteArray(R"({
+    "appId": "notes",
+    "clientRequestId": "3F2504E0-4F89-11D3-9A0C-0305E82C3301",
+    "description": "Downloads could resume.\nZażółć gęślą jaźń",
+    "diagnostics": {
+        "catalogLifecycle": "multiAppCatalog",
+        "comingSoonAppCount": 1,
+        "launcherVersion": "0.1.0",
+        "locale": "pl",
+        "macOSVersion": "14.5.0",
+        "publishedAppCount": 3,
+        "selectedAppId": "notes",
+        "selectedAppName": "Notes",
+        "selectedAppVersion": "1.2.0",
+        "visibleAppCount": 4
+    },
+    "title": "Faster installs",
+    "type": "improvement"
+}
+)");
+        QTest::newRow("feedback, optional members left out") << "feedback" << false << "/base/?tenant=lab" << "de"
+                                                             << QByteArray("/base/api/feedback?tenant=lab") << QByteArray("de")
+                                                             << QByteArray(R"({
+    "clientRequestId": "3F2504E0-4F89-11D3-9A0C-0305E82C3301",
+    "description": "Downloads could resume.\nZażółć gęślą jaźń",
+    "diagnostics": {
+        "catalogLifecycle": "multiAppCatalog",
+        "comingSoonAppCount": 1,
+        "launcherVersion": "0.1.0",
+        "locale": "pl",
+        "macOSVersion": "14.5.0",
+        "publishedAppCount": 3,
+        "visibleAppCount": 4
+    },
+    "title": "Faster installs",
+    "type": "bug"
+}
+)");
+        QTest::newRow("event, every member") << "events" << true << "/launcher/" << "de-AT" << QByteArray("/launcher/api/events")
+                                             << QByteArray("de") << QByteArray(R"({
+    "appSlug": "notes",
+    "appVersion": "1.2.0",
+    "eventType": "install_failed",
+    "reason": "The archive checksum did not match.",
+    "status": "failed"
+}
+)");
+        QTest::newRow("event, optional members left out") << "events" << false << "" << QString() << QByteArray("/api/events")
+                                                          << QByteArray("en") << QByteArray(R"({
+    "eventType": "install_started",
+    "status": "started"
+}
+)");
+    }
+
+    void wireFormat()
+    {
+        QFETCH(QString, service);
+        QFETCH(bool, full);
+        QFETCH(QString, base);
+        QFETCH(QString, language);
+        Server server;
+        server.setHandler([](const Server::Request &) { return answer(QString(), 201); });
+        const QUrl baseUrl(server.url().toString() + base, QUrl::StrictMode);
+        if (service == QLatin1String("feedback")) {
+            RemoteFeedbackClient client(baseUrl, &m_session);
+            const auto locale = VantrelLocaleUtil::fromRawValue(language);
+            QCOMPARE(waitForTask(client.submitFeedback(feedbackRequest(full), *locale)).issue.id, QStringLiteral("1"));
+        } else {
+            RemoteEventRecorder recorder(baseUrl, &m_session,
+                                         std::make_shared<FixedLanguage>(language.isNull() ? std::nullopt : std::optional(language)));
+            waitForTask(recorder.recordEvent(operationalEvent(full)));
+        }
+        QCOMPARE(server.requestCount(), 1);
+        const Server::Request request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QTEST(request.target, "target");
+        QCOMPARE(request.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QTEST(request.header("X-Vantrel-Locale"), "localeHeader");
+        QFETCH(QByteArray, body);
+        QCOMPARE(QString::fromUtf8(request.body), QString::fromUtf8(body));
+    }
+
+    void eventLanguageIsReadAtEachCall()
+    {
+        Server server;
+        server.setHandler([](const Server::Request &) { return answer(QString(), 202); });
+        auto language = std::make_shared<FixedLanguage>(QStringLiteral("pl-PL"));
+        RemoteEventRecorder recorder(server.url(), &m_session, language);
+        QCoro::Task<void> first = recorder.recordEvent(operationalEvent(true));
+        // The call hands control back while the request is under way.
+        QVERIFY(!first.isReady());
+        waitForTask(std::move(first));
+        language->language = QStringLiteral("de-DE");
+        waitForTask(recorder.recordEvent(operationalEvent(true)));
+        QCOMPARE(server.requestCount(), 2);
+        QCOMPARE(server.requests().at(0).header("X-Vantrel-Locale"), QByteArray("pl"));
+        QCOMPARE(server.requests().at(1).header("X-Vantrel-Locale"), QByteArray("de"));
+    }
+
+    void feedbackAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");  // start of the outcome
+        auto row = [](const char *name, int status, const QByteArray &body, const QString &expected) {
+            QTest::newRow(name) << status << body << expected;
+        };
+        row("every member", 201, R"({"ok":true,"issue":{"id":"i42","identifier":"VL-42","url":"https://t.example/42"},"message":"Thanks"})",
+            "ok i42 VL-42 https://t.example/42 Thanks");
+        row("no optional member", 201, R"({"ok":true,"issue":{"id":"i43"}})", "ok i43 - - -");
+        row("null optionals, ok false", 200, R"({"ok":false,"issue":{"id":"7","identifier":null,"url":null},"message":null})",
+            "not ok 7 - - -");
+        row("unknown members ignored", 202, R"({"ok":true,"issue":{"id":"8","labels":["x"]},"extra":{"a":1}})", "ok 8 - - -");
+        row("no issue", 200, R"({"ok":true})", "decoding: issue: required member is missing");
+        row("no ok", 200, R"({"issue":{"id":"1"}})", "decoding: ok: required member is missing");
+        row("ok not a boolean", 200, R"({"ok":1,"issue":{"id":"1"}})", "decoding: ok: expected a boolean, found a number");
+        row("issue id a number", 200, R"({"ok":true,"issue":{"id":1}})", "decoding: issue.id: expected a string, found a number");
+        row("issue id null", 200, R"({"ok":true,"issue":{"id":null}})", "decoding: issue.id: expected a string, found null");
+        row("issue url not a URL", 201, R"({"ok":true,"issue":{"id":"1","url":"http://exa mple.com"}})",
+            "decoding: issue.url: \"http://exa mple.com\" is not a valid URL");
+        row("issue url empty", 201, R"({"ok":true,"issue":{"id":"1","url":""}})", "decoding: issue.url: \"\" is not a valid URL");
+        row("identifier not text", 201, R"({"ok":true,"issue":{"id":"1","identifier":5}})",
+            "decoding: issue.identifier: expected a string, found a number");
+        row("message not text", 200, R"({"ok":true,"issue":{"id":"1"},"message":[]})", "decoding: message: expected a string, found an array");
+        row("not JSON", 200, "{\"ok\":tru", "decoding: The response is not valid JSON");
+        row("array", 200, "[]", "decoding: The response is not a JSON object.");
+        row("204 without body", 204, "", "decoding: The response body is empty.");
+        row("error and message", 422, R"({"error":"validation_failed","message":"Title is too short."})", "server: Title is too short.");
+        row("only error", 422, R"({"error":"validation_failed"})", "server: validation_failed");
+        row("null message", 422, R"({"error":"rate_limited","message":null})", "server: rate_limited");
+        row("blank message falls back to error", 422, R"({"error":"rate_limited","message":"  "})", "server: rate_limited");
+        row("message in Polish", 400, R"({"error":"bad","message":"Zbyt długi opis."})", QStringLiteral("server: Zbyt długi opis."));
+        row("HTML page", 500, "<html><body><h1>Internal Server Error</h1></body></html>",
+            "invalidStatus 500: The feedback server returned HTTP 500.");
+        row("JSON without error", 404, R"({"message":"nope"})", "invalidStatus 404: The feedback server returned HTTP 404.");
+        row("error not text", 400, R"({"error":17})", "invalidStatus 400: The feedback server returned HTTP 400.");
+        row("both texts blank", 503, R"({"error":"","message":""})", "invalidStatus 503: The feedback server returned HTTP 503.");
+    }
+
+    void feedbackAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        Server server;
+        server.setHandler([=](const Server::Request &) { return Server::Response::json(status, body); });
+        RemoteFeedbackClient client(server.url(), &m_session);
+        QString result;
+        try {
+            const FeedbackSubmissionResponse r = waitForTask(client.submitFeedback(feedbackRequest(true), VantrelLocale::en));
+            const auto shown = [](const std::optional<QString> &text) { return text.value_or(QStringLiteral("-")); };
+            result = QStringList{r.ok ? "ok" : "not ok", r.issue.id, shown(r.issue.identifier),
+                                 shown(r.issue.url ? std::optional(r.issue.url->toString()) : std::nullopt), shown(r.message)}
+                         .join(QLatin1Char(' '));
+        } catch (const FeedbackClientError &e) {
+            result = e.kind() == FeedbackClientError::Kind::server
+                ? QStringLiteral("server: ") + e.serverText()
+                : QStringLiteral("invalidStatus %1: ").arg(e.statusCode()) + e.localizedDescription();
+            QVERIFY(e.kind() != FeedbackClientError::Kind::server || e.localizedDescription() == e.serverText());
+        } catch (const DecodingError &e) {
+            result = QStringLiteral("decoding: ") + e.localizedDescription();
+        }
+        QFETCH(QString, expected);
+        QVERIFY2(result.startsWith(expected), qPrintable(result));
+        QCOMPARE(server.requestCount(), 1);
+    }
+
+    // Network trouble ends a feedback submission with a network error; events
+    // and error reports swallow it.
+    void networkFailures_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("feedback, refused") << "feedback" << "refused" << 0;
+        QTest::newRow("feedback, no answer") << "feedback" << "stall" << 1;
+        for (const char *service : {"events", "reports"}) {
+            QTest::addRow("%s, HTTP 500", service) << service << "500" << 1;
+            QTest::addRow("%s, refused", service) << service << "refused" << 0;
+            QTest::addRow("%s, no answer", service) << service << "stall" << 1;
+        }
+        QTest::newRow("events, connection dropped") << "events" << "drop" << 1;
+        QTest::newRow("reports, answer stops midway") << "reports" << "trickle" << 1;
+    }
+
+    void networkFailures()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, failure);
+        Server server;
+        server.setHandler([failure](const Server::Request &) { return answer(failure); });
+        QUrl base = server.url();
+        if (failure == QLatin1String("refused"))
+            base.setPort(closedLoopbackPort());
+        if (service == QLatin1String("feedback")) {
+            RemoteFeedbackClient client(base, &m_session);
+            client.setTimeoutMs(300);
+            try {
+                waitForTask(client.submitFeedback(feedbackRequest(false), VantrelLocale::en));
+                QFAIL("submitted");
+            } catch (const PlatformError &error) {
+                QCOMPARE(error.domain(), PlatformError::Domain::network);
+                QVERIFY(!error.localizedDescription().isEmpty());
+            }
+        } else if (service == QLatin1String("events")) {
+            RemoteEventRecorder recorder(base, &m_session, std::make_shared<FixedLanguage>());
+            recorder.setTimeoutMs(300);
+            waitForTask(recorder.recordEvent(operationalEvent(true)));
+        } else {
+            auto reporter = reporterFor(dsnFor(base.port()), 400);
+            reporter->report(PlatformError(PlatformError::Domain::network, QStringLiteral("timed out")), installContext);
+            // Returned before the outcome is known.
+            QCOMPARE(reporter->pendingReports(), 1);
+            QVERIFY(reporter->waitForPendingReports(3000));
+        }
+        QTEST(server.requestCount(), "requests");
+    }
+
+    void errorReportEndpoint_data()
+    {
+        QTest::addColumn<QString>("dsn");
+        QTest::addColumn<QString>("expected");  // store URL and key; empty: reports are off
+        QTest::newRow("https") << "https://abc@sentry.example/42" << "https://sentry.example/api/42/store/ abc";
+        QTest::newRow("http with port") << "http://abc@sentry.example:9000/7" << "http://sentry.example:9000/api/7/store/ abc";
+        QTest::newRow("password, query and fragment dropped") << "https://abc:s3cret@sentry.example/42?env=prod#top"
+                                                              << "https://sentry.example/api/42/store/ abc";
+        QTest::newRow("project is the last path component") << "https://abc@sentry.example/org/sub/42/"
+                                                            << "https://sentry.example/api/42/store/ abc";
+        QTest::newRow("percent-encoded key") << "https://a%62c@sentry.example/42" << "https://sentry.example/api/42/store/ abc";
+        QTest::newRow("no user part") << "https://sentry.example/42" << "";
+        QTest::newRow("password without user") << "https://:s3cret@sentry.example/42" << "";
+        QTest::newRow("no path") << "https://abc@sentry.example" << "";
+        QTest::newRow("root path only") << "https://abc@sentry.example/" << "";
+        QTest::newRow("key that would break the header") << "https://ab%0D%0AX-Evil:%201@sentry.example/42" << "";
+        QTest::newRow("no host") << "file://abc@/42" << "";
+    }
+
+    void errorReportEndpoint()
+    {
+        QFETCH(QString, dsn);
+        const QUrl url(dsn, QUrl::StrictMode);
+        QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+        const auto endpoint = LauncherErrorReporter::sentryStoreEndpoint(url);
+        QTEST(endpoint ? endpoint->url.toString(QUrl::FullyEncoded) + QLatin1Char(' ') + endpoint->publicKey : QString(), "expected");
+    }
+
+    void nothingIsReportedWithoutUsableDsn_data()
+    {
+        QTest::addColumn<QString>("dsn");  // %1: the server's port; null: variable unset
+        QTest::newRow("variable unset") << QString();
+        QTest::newRow("empty") << "";
+        QTest::newRow("no user part") << "http://127.0.0.1:%1/7";
+        QTest::newRow("no project path") << "http://key@127.0.0.1:%1";
+        QTest::newRow("only a slash after the host") << "http://key@127.0.0.1:%1/";
+        QTest::newRow("not a URL") << "http://key@127.0.0.1:%1/7 and more";
+        QTest::newRow("unbalanced bracket") << "http://key@[::1:%1/7";
+    }
+
+    void nothingIsReportedWithoutUsableDsn()
+    {
+        QFETCH(QString, dsn);
+        Server server;
+        server.setHandler([](const Server::Request &) { return answer(QString()); });
+        auto reporter = reporterFor(dsn.isNull() ? dsn : dsn.arg(server.port()));
+        reporter->report(PlatformError(PlatformError::Domain::network, QStringLiteral("offline")), installContext);
+        QCOMPARE(reporter->pendingReports(), 0);
+        // A usable report sent afterwards must be the only one the server sees.
+        reporter = reporterFor(dsnFor(server.port()));
+        reporter->reportMessage(QStringLiteral("control"), {});
+        QVERIFY(reporter->waitForPendingReports(5000));
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(jsonBody(server.requests().first()).value("message").toString(), QStringLiteral("control"));
+    }
+
+    void errorReportWireFormat()
+    {
+        Server server;
+        server.setHandler([](const Server::Request &) { return answer(QString()); });
+        auto reporter = reporterFor(dsnFor(server.port()));
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        reporter->report(PlatformError(PlatformError::Domain::fileSystem, QStringLiteral("No space left on device")), installContext);
+        // The caller has its answer while the report is still on its way.
+        QCOMPARE(reporter->pendingReports(), 1);
+        reporter->reportMessage(QStringLiteral("second"), {});
+        QVERIFY(reporter->waitForPendingReports(5000));
+        QCOMPARE(server.requestCount(), 2);
+
+        const Server::Request request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.target, QByteArray("/api/7/store/"));
+        QCOMPARE(request.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("X-Sentry-Auth"), sentryAuth);
+        QVERIFY(!request.body.contains('\n'));
+        const QJsonObject event = jsonBody(request);
+        QCOMPARE(event.keys(), QStringList({"event_id", "extra", "level", "logger", "message", "platform", "timestamp"}));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(event.value("event_id").toString()).hasMatch());
+        QVERIFY(event.value("event_id") != jsonBody(server.requests().at(1)).value("event_id"));
+        const QString timestamp = event.value("timestamp").toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")).match(timestamp).hasMatch(),
+                 qPrintable(timestamp));
+        const QDateTime sentAt = QDateTime::fromString(timestamp, Qt::ISODate);
+        QVERIFY(sentAt >= before && sentAt <= QDateTime::currentDateTimeUtc().addSecs(1));
+        QCOMPARE(event.value("platform").toString(), QStringLiteral("native"));
+        QCOMPARE(event.value("logger").toString(), QStringLiteral("vantrel-launcher"));
+        QCOMPARE(event.value("level").toString(), QStringLiteral("error"));
+        QCOMPARE(event.value("message").toString(), QStringLiteral("No space left on device"));
+        QCOMPARE(event.value("extra").toObject(), QJsonObject({{"flow", "install"}, {"app", "notes"}, {"version", "1.2.0"}}));
+    }
+
+    void errorReportKeyOnlyTravelsInTheHeader()
+    {
+        Server server;
+        server.setHandler([](const Server::Request &request) {
+            // A redirect must not carry the key anywhere else.
+            Server::Response r = Server::Response::text(307, QByteArray());
+            r.headers.append({"Location", QByteArray("/elsewhere")});
+            return request.path == QLatin1String("/elsewhere") ? answer(QString()) : r;
+        });
+        auto reporter = reporterFor(dsnFor(server.port()));
+        // An error whose text happens to quote the DSN must not carry the key along.
+        reporter->reportMessage(QStringLiteral("Could not reach ") + dsnFor(server.port()), {{"dsn", dsnFor(server.port())}});
+        QVERIFY(reporter->waitForPendingReports(5000));
+        QCOMPARE(server.requestCount(), 1);
+        const Server::Request request = server.requests().first();
+        QCOMPARE(request.header("X-Sentry-Auth"), sentryAuth);
+        QVERIFY(!request.body.contains(publicKey.toLatin1()) && !request.target.contains(publicKey.toLatin1()));
+        const QJsonObject event = jsonBody(request);
+        QVERIFY(event.value("message").toString().startsWith(QStringLiteral("Could not reach http://")));
+        QVERIFY(event.value("extra").toObject().contains("dsn"));
+    }
+
+    void slowErrorReportIsCutOff()
+    {
+        // One body byte every 50 ms: never silent long enough for a transfer timeout.
+        QTcpServer trickle;
+        QVERIFY(trickle.listen(QHostAddress::LocalHost));
+        int requests = 0;
+        connect(&trickle, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = trickle.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &requests] {
+                socket->readAll();
+                if (std::exchange(requests, requests + 1) > 0)
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+                auto *timer = new QTimer(socket);
+                connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                timer->start(50);
+            });
+        });
+        auto reporter = reporterFor(dsnFor(trickle.serverPort()), 500);
+        QElapsedTimer clock;
+        clock.start();
+        reporter->reportMessage(QStringLiteral("slow"), {});
+        QTRY_COMPARE(requests, 1);
+        QVERIFY(reporter->waitForPendingReports(4000));
+        QVERIFY(clock.elapsed() >= 450);
+    }
+
+    void errorReportsDoNotPileUp()
+    {
+        Server server;
+        server.setHandler([](const Server::Request &) {
+            Server::Response r = answer(QString());
+            r.delayMs = 600;
+            return r;
+        });
+        auto reporter = reporterFor(dsnFor(server.port()));
+        for (int i = 0; i < LauncherErrorReporter::maxPendingReports + 5; ++i)
+            reporter->reportMessage(QStringLiteral("failure %1").arg(i), {});
+        QCOMPARE(LauncherErrorReporter::maxPendingReports, 8);
+        QCOMPARE(reporter->pendingReports(), 8);
+        QVERIFY(!reporter->waitForPendingReports(50));
+        QVERIFY(reporter->waitForPendingReports(5000));
+        QCOMPARE(server.requestCount(), 8);
+        // Once the earlier ones are done there is room again.
+        reporter->reportMessage(QStringLiteral("later"), {});
+        QCOMPARE(reporter->pendingReports(), 1);
+        QVERIFY(reporter->waitForPendingReports(5000));
+        QCOMPARE(server.requestCount(), 9);
+    }
+
+    void errorReportFromAnotherThread()
+    {
+        Server server;
+        server.setHandler([](const Server::Request &) { return answer(QString()); });
+        auto reporter = reporterFor(dsnFor(server.port(), QStringLiteral("/org/12")));
+        std::unique_ptr<QThread> worker(QThread::create([&reporter] { reporter->reportMessage(QStringLiteral("from a worker"), {}); }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        QTRY_COMPARE(server.requestCount(), 1);
+        QVERIFY(reporter->waitForPendingReports(5000));
+        QCOMPARE(server.requests().first().target, QByteArray("/api/12/store/"));
+        QCOMPARE(jsonBody(server.requests().first()).value("message").toString(), QStringLiteral("from a worker"));
+    }
+
+    void serviceAddress_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QVariant>("environment");  // invalid: unset
+        QTest::addColumn<QVariant>("property");     // invalid: absent
+        QTest::addColumn<QString>("expected");      // "environment", "property" or the built-in address
+        const QString fromEnv = QStringLiteral("https://env.example:8443/v1?x=1");
+        const QString fromProperty = QStringLiteral("https://property.example/base/");
+        for (const char *service : {"manifest", "api"}) {
+            const QString builtIn = QLatin1String(service) == QLatin1String("api") ? QStringLiteral("http://127.0.0.1:8787")
+                                                                                  : QStringLiteral("http://127.0.0.1:8787/api/launcher/manifest");
+            auto row = [service](const char *name, const QVariant &environment, const QVariant &property, const QString &expected) {
+                QTest::addRow("%s: %s", service, name) << QString::fromLatin1(service) << environment << property << expected;
+            };
+            row("nothing set", {}, {}, builtIn);
+            row("environment wins", fromEnv, fromProperty, "environment");
+            row("environment alone", fromEnv, {}, "environment");
+            row("environment empty", "", fromProperty, "property");
+            row("environment not a URL", "http://bad host/", fromProperty, "property");
+            row("property alone", {}, fromProperty, "property");
+            row("property empty", {}, "", builtIn);
+            row("property not text", {}, 42, builtIn);
+            row("property of URL type", {}, QUrl(fromProperty), builtIn);
+            row("property not a URL", {}, "http://%zz", builtIn);
+        }
+    }
+
+    void serviceAddress()
+    {
+        QFETCH(QString, service);
+        QFETCH(QVariant, environment);
+        QFETCH(QVariant, property);
+        QFETCH(QString, expected);
+        const bool api = service == QLatin1String("api");
+        if (environment.isValid())
+            qputenv(api ? "VANTREL_API_URL" : "VANTREL_MANIFEST_URL", environment.toString().toUtf8());
+        FixedAppProperties properties;
+        if (property.isValid())
+            properties.values.insert(api ? QStringLiteral("VantrelAPIURL") : QStringLiteral("VantrelManifestURL"), property);
+        const QUrl url = api ? ServiceEndpoints::serviceBaseURL(properties) : RemoteManifestClient::defaultEndpoint(properties);
+        if (expected == QLatin1String("environment"))
+            expected = environment.toString();
+        else if (expected == QLatin1String("property"))
+            expected = property.toString();
+        QCOMPARE(url.toString(QUrl::FullyEncoded), expected);
+    }
+
+    void pathJoining_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("host and port only") << "http://h:1" << "http://h:1/api/feedback";
+        QTest::newRow("root path") << "http://h:1/" << "http://h:1/api/feedback";
+        QTest::newRow("several slashes") << "http://h:1///" << "http://h:1/api/feedback";
+        QTest::newRow("base path") << "http://h:1/base" << "http://h:1/base/api/feedback";
+        QTest::newRow("base path with trailing slash") << "http://h:1/base/" << "http://h:1/base/api/feedback";
+        QTest::newRow("nested base path") << "http://h:1//v1/feedback-service//" << "http://h:1/v1/feedback-service/api/feedback";
+        QTest::newRow("query of the base kept") << "http://h:1/base/?tenant=lab" << "http://h:1/base/api/feedback?tenant=lab";
+    }
+
+    void pathJoining()
+    {
+        QFETCH(QString, base);
+        QTEST(ServiceEndpoints::joinPath(QUrl(base), QStringLiteral("/api/feedback")).toString(QUrl::FullyEncoded), "expected");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFeedbackServices)
+#include "tst_feedback_services.moc"
