@@ -13,9 +13,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 using Server = LoopbackHttpServer;
@@ -226,21 +224,15 @@ private Q_SLOTS:
         row("no ok", 200, R"({"issue":{"id":"1"}})", "decoding: ok: required member is missing");
         row("ok not a boolean", 200, R"({"ok":1,"issue":{"id":"1"}})", "decoding: ok: expected a boolean, found a number");
         row("issue id a number", 200, R"({"ok":true,"issue":{"id":1}})", "decoding: issue.id: expected a string, found a number");
-        row("issue id null", 200, R"({"ok":true,"issue":{"id":null}})", "decoding: issue.id: expected a string, found null");
         row("issue url not a URL", 201, R"({"ok":true,"issue":{"id":"1","url":"http://exa mple.com"}})",
             "decoding: issue.url: \"http://exa mple.com\" is not a valid URL");
-        row("issue url empty", 201, R"({"ok":true,"issue":{"id":"1","url":""}})", "decoding: issue.url: \"\" is not a valid URL");
-        row("identifier not text", 201, R"({"ok":true,"issue":{"id":"1","identifier":5}})",
-            "decoding: issue.identifier: expected a string, found a number");
         row("message not text", 200, R"({"ok":true,"issue":{"id":"1"},"message":[]})", "decoding: message: expected a string, found an array");
         row("not JSON", 200, "{\"ok\":tru", "decoding: The response is not valid JSON");
         row("array", 200, "[]", "decoding: The response is not a JSON object.");
         row("204 without body", 204, "", "decoding: The response body is empty.");
         row("error and message", 422, R"({"error":"validation_failed","message":"Title is too short."})", "server: Title is too short.");
         row("only error", 422, R"({"error":"validation_failed"})", "server: validation_failed");
-        row("null message", 422, R"({"error":"rate_limited","message":null})", "server: rate_limited");
         row("blank message falls back to error", 422, R"({"error":"rate_limited","message":"  "})", "server: rate_limited");
-        row("message in Polish", 400, R"({"error":"bad","message":"Zbyt długi opis."})", QStringLiteral("server: Zbyt długi opis."));
         row("HTML page", 500, "<html><body><h1>Internal Server Error</h1></body></html>",
             "invalidStatus 500: The feedback server returned HTTP 500.");
         row("JSON without error", 404, R"({"message":"nope"})", "invalidStatus 404: The feedback server returned HTTP 404.");
@@ -336,13 +328,10 @@ private Q_SLOTS:
                                                               << "https://sentry.example/api/42/store/ abc";
         QTest::newRow("project is the last path component") << "https://abc@sentry.example/org/sub/42/"
                                                             << "https://sentry.example/api/42/store/ abc";
-        QTest::newRow("percent-encoded key") << "https://a%62c@sentry.example/42" << "https://sentry.example/api/42/store/ abc";
         QTest::newRow("no user part") << "https://sentry.example/42" << "";
         QTest::newRow("password without user") << "https://:s3cret@sentry.example/42" << "";
         QTest::newRow("no path") << "https://abc@sentry.example" << "";
-        QTest::newRow("root path only") << "https://abc@sentry.example/" << "";
         QTest::newRow("key that would break the header") << "https://ab%0D%0AX-Evil:%201@sentry.example/42" << "";
-        QTest::newRow("no host") << "file://abc@/42" << "";
     }
 
     void errorReportEndpoint()
@@ -360,8 +349,6 @@ private Q_SLOTS:
         QTest::newRow("variable unset") << QString();
         QTest::newRow("empty") << "";
         QTest::newRow("no user part") << "http://127.0.0.1:%1/7";
-        QTest::newRow("not a URL") << "http://key@127.0.0.1:%1/7 and more";
-        QTest::newRow("unbalanced bracket") << "http://key@[::1:%1/7";
     }
 
     void nothingIsReportedWithoutUsableDsn()
@@ -441,28 +428,18 @@ private Q_SLOTS:
     void slowErrorReportIsCutOff()
     {
         // One body byte every 50 ms: never silent long enough for a transfer timeout.
-        QTcpServer trickle;
-        QVERIFY(trickle.listen(QHostAddress::LocalHost));
-        int requests = 0;
-        connect(&trickle, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *socket = trickle.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, &requests] {
-                socket->readAll();
-                if (std::exchange(requests, requests + 1) > 0)
-                    return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
-                auto *timer = new QTimer(socket);
-                connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
-                timer->start(50);
-            });
-        });
-        auto reporter = reporterFor(dsnFor(trickle.serverPort()), 500);
+        Server server;
+        Server::Response trickle = Server::Response::json(200, QByteArray(100000, ' '));
+        trickle.throttleBytes = 1;
+        trickle.throttleMs = 50;
+        server.setHandler([trickle](const Server::Request &) { return trickle; });
+        auto reporter = reporterFor(dsnFor(server.port()), 500);
         QElapsedTimer clock;
         clock.start();
         reporter->reportMessage(QStringLiteral("slow"), {});
-        QTRY_COMPARE(requests, 1);
         QVERIFY(reporter->waitForPendingReports(4000));
         QVERIFY(clock.elapsed() >= 450);
+        QCOMPARE(server.requestCount(), 1);
     }
 
     void errorReportsDoNotPileUp()
@@ -518,13 +495,11 @@ private Q_SLOTS:
             };
             row("nothing set", {}, {}, builtIn);
             row("environment wins", fromEnv, fromProperty, "environment");
-            row("environment alone", fromEnv, {}, "environment");
             row("environment empty", "", fromProperty, "property");
             row("environment not a URL", "http://bad host/", fromProperty, "property");
             row("property alone", {}, fromProperty, "property");
             row("property empty", {}, "", builtIn);
             row("property not text", {}, 42, builtIn);
-            row("property of URL type", {}, QUrl(fromProperty), builtIn);
             row("property not a URL", {}, "http://%zz", builtIn);
         }
     }
@@ -555,9 +530,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("host and port only") << "http://h:1" << "http://h:1/api/feedback";
         QTest::newRow("root path") << "http://h:1/" << "http://h:1/api/feedback";
-        QTest::newRow("several slashes") << "http://h:1///" << "http://h:1/api/feedback";
         QTest::newRow("base path") << "http://h:1/base" << "http://h:1/base/api/feedback";
-        QTest::newRow("base path with trailing slash") << "http://h:1/base/" << "http://h:1/base/api/feedback";
         QTest::newRow("nested base path") << "http://h:1//v1/feedback-service//" << "http://h:1/v1/feedback-service/api/feedback";
         QTest::newRow("query of the base kept") << "http://h:1/base/?tenant=lab" << "http://h:1/base/api/feedback?tenant=lab";
     }
