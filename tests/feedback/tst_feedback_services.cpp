@@ -1,5 +1,6 @@
 // The launcher's services on the wire: feedback, operational events, error
 // reports, and where they are reached.
+#include "DataRows.h"
 #include "ClosedPort.h"
 #include "FakeSystem.h"
 #include "LoopbackHttpServer.h"
@@ -92,6 +93,19 @@ const QMap<QString, QString> installContext{{"flow", "install"}, {"app", "notes"
 class TestFeedbackServices : public QObject
 {
     Q_OBJECT
+    // language: feedback: the chosen one; events: the system's (null: none)
+    // body: compared as JSON, but byte for byte in the last row
+    using WireFormatRows = DataRows<QString, bool, QString, QString, QByteArray, QByteArray, QByteArray>;  // service, full, base, language, target, localeHeader, body
+    // expected: start of the outcome
+    using FeedbackAnswersRows = DataRows<int, QByteArray, QString>;  // status, body, expected
+    using NetworkFailuresRows = DataRows<QString, QString, int>;  // service, failure, requests
+    // expected: store URL and key; empty: reports are off
+    using ErrorReportEndpointRows = DataRows<QString, QString>;  // dsn, expected
+    // environment: invalid: unset
+    // property: invalid: absent
+    // expected: "environment", "property" or the built-in address
+    using ServiceAddressRows = DataRows<QString, QVariant, QVariant, QString>;  // service, environment, property, expected
+    using PathJoiningRows = DataRows<QString, QString>;  // base, expected
 
 private:
     QNetworkAccessManager m_session;
@@ -106,13 +120,7 @@ private Q_SLOTS:
 
     void wireFormat_data()
     {
-        QTest::addColumn<QString>("service");
-        QTest::addColumn<bool>("full");
-        QTest::addColumn<QString>("base");
-        QTest::addColumn<QString>("language");  // feedback: the chosen one; events: the system's (null: none)
-        QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("localeHeader");
-        QTest::addColumn<QByteArray>("body");  // compared as JSON, but byte for byte in the last row
+        WireFormatRows::columns();
         const QJsonObject diagnostics{{"catalogLifecycle", "multiAppCatalog"}, {"comingSoonAppCount", 1}, {"launcherVersion", "0.1.0"},
                                       {"locale", "pl"}, {"macOSVersion", "14.5.0"}, {"publishedAppCount", 3}, {"visibleAppCount", 4}};
         const QJsonObject feedback{{"clientRequestId", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"}, {"title", "Faster installs"},
@@ -126,28 +134,15 @@ private Q_SLOTS:
         QJsonObject partial = feedback;
         partial.insert("diagnostics", diagnostics);
         const auto json = [](const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); };
-        QTest::newRow("feedback, every member") << "feedback" << true << "" << "pl" << QByteArray("/api/feedback") << QByteArray("pl")
-                                                << json(full);
-        QTest::newRow("feedback, optional members left out") << "feedback" << false << "/base/?tenant=lab" << "de"
-                                                             << QByteArray("/base/api/feedback?tenant=lab") << QByteArray("de") << json(partial);
-        QTest::newRow("event, every member")
-            << "events" << true << "/launcher/" << "de-AT" << QByteArray("/launcher/api/events") << QByteArray("de")
-            << json({{"appSlug", "notes"}, {"appVersion", "1.2.0"}, {"eventType", "install_failed"},
-                     {"reason", "The archive checksum did not match."}, {"status", "failed"}});
-        QTest::newRow("event, optional members left out") << "events" << false << "" << QString() << QByteArray("/api/events")
-                                                          << QByteArray("en") << QByteArray(R"({
-    "eventType": "install_started",
-    "status": "started"
-}
-)");
+        WireFormatRows::row("feedback, every member", "feedback", true, "", "pl", QByteArray("/api/feedback"), QByteArray("pl"), json(full));
+        WireFormatRows::row("feedback, optional members left out", "feedback", false, "/base/?tenant=lab", "de", QByteArray("/base/api/feedback?tenant=lab"), QByteArray("de"), json(partial));
+        WireFormatRows::row("event, every member", "events", true, "/launcher/", "de-AT", QByteArray("/launcher/api/events"), QByteArray("de"), json({{"appSlug", "notes"}, {"appVersion", "1.2.0"}, {"eventType", "install_failed"}, {"reason", "The archive checksum did not match."}, {"status", "failed"}}));
+        WireFormatRows::row("event, optional members left out", "events", false, "", QString(), QByteArray("/api/events"), QByteArray("en"), QByteArray(R"({ "eventType": "install_started", "status": "started" } )"));
     }
 
     void wireFormat()
     {
-        QFETCH(QString, service);
-        QFETCH(bool, full);
-        QFETCH(QString, base);
-        QFETCH(QString, language);
+        const auto [service, full, base, language, target, localeHeader, body] = WireFormatRows::fetch();
         Server server;
         server.setHandler([](const Server::Request &) { return answer(QString(), 201); });
         const QUrl baseUrl(server.url().toString() + base, QUrl::StrictMode);
@@ -163,11 +158,10 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount(), 1);
         const Server::Request request = server.requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
-        QTEST(request.target, "target");
+        QCOMPARE(request.target, target);
         QCOMPARE(request.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QTEST(request.header("X-Vantrel-Locale"), "localeHeader");
-        QFETCH(QByteArray, body);
+        QCOMPARE(request.header("X-Vantrel-Locale"), localeHeader);
         if (body.contains('\n'))
             QCOMPARE(QString::fromUtf8(request.body), QString::fromUtf8(body));
         QCOMPARE(jsonBody(request), QJsonDocument::fromJson(body).object());
@@ -192,11 +186,9 @@ private Q_SLOTS:
 
     void feedbackAnswers_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("expected");  // start of the outcome
+        FeedbackAnswersRows::columns();
         auto row = [](const char *name, int status, const QByteArray &body, const QString &expected) {
-            QTest::newRow(name) << status << body << expected;
+            FeedbackAnswersRows::row(name, status, body, expected);
         };
         row("every member", 201, R"({"ok":true,"issue":{"id":"i42","identifier":"VL-42","url":"https://t.example/42"},"message":"Thanks"})",
             "ok i42 VL-42 https://t.example/42 Thanks");
@@ -226,8 +218,7 @@ private Q_SLOTS:
 
     void feedbackAnswers()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        const auto [status, body, expected] = FeedbackAnswersRows::fetch();
         Server server;
         server.setHandler([=](const Server::Request &) { return Server::Response::json(status, body); });
         RemoteFeedbackClient client(server.url(), &m_session);
@@ -246,7 +237,6 @@ private Q_SLOTS:
         } catch (const DecodingError &e) {
             result = QStringLiteral("decoding: ") + e.localizedDescription();
         }
-        QFETCH(QString, expected);
         QVERIFY2(result.startsWith(expected), qPrintable(result));
         QCOMPARE(server.requestCount(), 1);
     }
@@ -255,24 +245,21 @@ private Q_SLOTS:
     // and error reports swallow it.
     void networkFailures_data()
     {
-        QTest::addColumn<QString>("service");
-        QTest::addColumn<QString>("failure");
-        QTest::addColumn<int>("requests");
-        QTest::newRow("feedback, refused") << "feedback" << "refused" << 0;
-        QTest::newRow("feedback, no answer") << "feedback" << "stall" << 1;
+        NetworkFailuresRows::columns();
+        NetworkFailuresRows::row("feedback, refused", "feedback", "refused", 0);
+        NetworkFailuresRows::row("feedback, no answer", "feedback", "stall", 1);
         for (const char *service : {"events", "reports"}) {
-            QTest::addRow("%s, HTTP 500", service) << service << "500" << 1;
-            QTest::addRow("%s, refused", service) << service << "refused" << 0;
-            QTest::addRow("%s, no answer", service) << service << "stall" << 1;
+            NetworkFailuresRows::row(QString::asprintf("%s, HTTP 500", service), service, "500", 1);
+            NetworkFailuresRows::row(QString::asprintf("%s, refused", service), service, "refused", 0);
+            NetworkFailuresRows::row(QString::asprintf("%s, no answer", service), service, "stall", 1);
         }
-        QTest::newRow("events, connection dropped") << "events" << "drop" << 1;
-        QTest::newRow("reports, answer stops midway") << "reports" << "trickle" << 1;
+        NetworkFailuresRows::row("events, connection dropped", "events", "drop", 1);
+        NetworkFailuresRows::row("reports, answer stops midway", "reports", "trickle", 1);
     }
 
     void networkFailures()
     {
-        QFETCH(QString, service);
-        QFETCH(QString, failure);
+        const auto [service, failure, requests] = NetworkFailuresRows::fetch();
         Server server;
         server.setHandler([failure](const Server::Request &) { return answer(failure); });
         QUrl base = server.url();
@@ -299,32 +286,29 @@ private Q_SLOTS:
             QCOMPARE(reporter->pendingReports(), 1);
             QVERIFY(reporter->waitForPendingReports(3000));
         }
-        QTEST(server.requestCount(), "requests");
+        QCOMPARE(server.requestCount(), requests);
     }
 
     void errorReportEndpoint_data()
     {
-        QTest::addColumn<QString>("dsn");
-        QTest::addColumn<QString>("expected");  // store URL and key; empty: reports are off
-        QTest::newRow("https") << "https://abc@sentry.example/42" << "https://sentry.example/api/42/store/ abc";
-        QTest::newRow("http with port") << "http://abc@sentry.example:9000/7" << "http://sentry.example:9000/api/7/store/ abc";
-        QTest::newRow("password, query and fragment dropped") << "https://abc:s3cret@sentry.example/42?env=prod#top"
-                                                              << "https://sentry.example/api/42/store/ abc";
-        QTest::newRow("project is the last path component") << "https://abc@sentry.example/org/sub/42/"
-                                                            << "https://sentry.example/api/42/store/ abc";
-        QTest::newRow("no user part") << "https://sentry.example/42" << "";
-        QTest::newRow("password without user") << "https://:s3cret@sentry.example/42" << "";
-        QTest::newRow("no path") << "https://abc@sentry.example" << "";
-        QTest::newRow("key that would break the header") << "https://ab%0D%0AX-Evil:%201@sentry.example/42" << "";
+        ErrorReportEndpointRows::columns();
+        ErrorReportEndpointRows::row("https", "https://abc@sentry.example/42", "https://sentry.example/api/42/store/ abc");
+        ErrorReportEndpointRows::row("http with port", "http://abc@sentry.example:9000/7", "http://sentry.example:9000/api/7/store/ abc");
+        ErrorReportEndpointRows::row("password, query and fragment dropped", "https://abc:s3cret@sentry.example/42?env=prod#top", "https://sentry.example/api/42/store/ abc");
+        ErrorReportEndpointRows::row("project is the last path component", "https://abc@sentry.example/org/sub/42/", "https://sentry.example/api/42/store/ abc");
+        ErrorReportEndpointRows::row("no user part", "https://sentry.example/42", "");
+        ErrorReportEndpointRows::row("password without user", "https://:s3cret@sentry.example/42", "");
+        ErrorReportEndpointRows::row("no path", "https://abc@sentry.example", "");
+        ErrorReportEndpointRows::row("key that would break the header", "https://ab%0D%0AX-Evil:%201@sentry.example/42", "");
     }
 
     void errorReportEndpoint()
     {
-        QFETCH(QString, dsn);
+        const auto [dsn, expected] = ErrorReportEndpointRows::fetch();
         const QUrl url(dsn, QUrl::StrictMode);
         QVERIFY2(url.isValid(), qPrintable(url.errorString()));
         const auto endpoint = LauncherErrorReporter::sentryStoreEndpoint(url);
-        QTEST(endpoint ? endpoint->url.toString(QUrl::FullyEncoded) + QLatin1Char(' ') + endpoint->publicKey : QString(), "expected");
+        QCOMPARE(endpoint ? endpoint->url.toString(QUrl::FullyEncoded) + QLatin1Char(' ') + endpoint->publicKey : QString(), expected);
     }
 
     void nothingIsReportedWithoutUsableDsn_data()
@@ -452,17 +436,14 @@ private Q_SLOTS:
 
     void serviceAddress_data()
     {
-        QTest::addColumn<QString>("service");
-        QTest::addColumn<QVariant>("environment");  // invalid: unset
-        QTest::addColumn<QVariant>("property");     // invalid: absent
-        QTest::addColumn<QString>("expected");      // "environment", "property" or the built-in address
+        ServiceAddressRows::columns();
         const QString fromEnv = QStringLiteral("https://env.example:8443/v1?x=1");
         const QString fromProperty = QStringLiteral("https://property.example/base/");
         for (const char *service : {"manifest", "api"}) {
             const QString builtIn = QLatin1String(service) == QLatin1String("api") ? QStringLiteral("http://127.0.0.1:8787")
                                                                                   : QStringLiteral("http://127.0.0.1:8787/api/launcher/manifest");
             auto row = [service](const char *name, const QVariant &environment, const QVariant &property, const QString &expected) {
-                QTest::addRow("%s: %s", service, name) << QString::fromLatin1(service) << environment << property << expected;
+                ServiceAddressRows::row(QString::asprintf("%s: %s", service, name), QString::fromLatin1(service), environment, property, expected);
             };
             row("nothing set", {}, {}, builtIn);
             row("environment wins", fromEnv, fromProperty, "environment");
@@ -477,10 +458,7 @@ private Q_SLOTS:
 
     void serviceAddress()
     {
-        QFETCH(QString, service);
-        QFETCH(QVariant, environment);
-        QFETCH(QVariant, property);
-        QFETCH(QString, expected);
+        auto [service, environment, property, expected] = ServiceAddressRows::fetch();
         const bool api = service == QLatin1String("api");
         if (environment.isValid())
             qputenv(api ? "VANTREL_API_URL" : "VANTREL_MANIFEST_URL", environment.toString().toUtf8());
@@ -497,19 +475,18 @@ private Q_SLOTS:
 
     void pathJoining_data()
     {
-        QTest::addColumn<QString>("base");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("host and port only") << "http://h:1" << "http://h:1/api/feedback";
-        QTest::newRow("root path") << "http://h:1/" << "http://h:1/api/feedback";
-        QTest::newRow("base path") << "http://h:1/base" << "http://h:1/base/api/feedback";
-        QTest::newRow("nested base path") << "http://h:1//v1/feedback-service//" << "http://h:1/v1/feedback-service/api/feedback";
-        QTest::newRow("query of the base kept") << "http://h:1/base/?tenant=lab" << "http://h:1/base/api/feedback?tenant=lab";
+        PathJoiningRows::columns();
+        PathJoiningRows::row("host and port only", "http://h:1", "http://h:1/api/feedback");
+        PathJoiningRows::row("root path", "http://h:1/", "http://h:1/api/feedback");
+        PathJoiningRows::row("base path", "http://h:1/base", "http://h:1/base/api/feedback");
+        PathJoiningRows::row("nested base path", "http://h:1//v1/feedback-service//", "http://h:1/v1/feedback-service/api/feedback");
+        PathJoiningRows::row("query of the base kept", "http://h:1/base/?tenant=lab", "http://h:1/base/api/feedback?tenant=lab");
     }
 
     void pathJoining()
     {
-        QFETCH(QString, base);
-        QTEST(ServiceEndpoints::joinPath(QUrl(base), QStringLiteral("/api/feedback")).toString(QUrl::FullyEncoded), "expected");
+        const auto [base, expected] = PathJoiningRows::fetch();
+        QCOMPARE(ServiceEndpoints::joinPath(QUrl(base), QStringLiteral("/api/feedback")).toString(QUrl::FullyEncoded), expected);
     }
 };
 
